@@ -98,6 +98,9 @@ private Q_SLOTS:
         QTest::newRow("and a bad port") << "postgresql://ana:Zq9secret@db.example:99999/team?case=x";
         QTest::newRow("no database") << "postgresql://ana:Zq9secret@db.example";
         QTest::newRow("at in the case") << "postgresql://ana:Zq9secret@db.example/team?case=a@b";
+        QTest::newRow("in the query") << "postgresql://ana@db.example/team?case=x&password=Zq9secret";
+        QTest::newRow("in the query, first") << "postgresql://ana@db.example/team?PassWord=Zq9secret&case=x";
+        QTest::newRow("key's password in the query") << "postgresql://ana@db.example/team?case=x&sslpassword=Zq9secret&sslmode=require";
         // clang-format on
     }
 
